@@ -1,0 +1,12 @@
+#include "cli/Commands.h"
+
+namespace cli {
+
+const std::vector<Command>& AllCommands()
+{
+    static const std::vector<Command> commands = {
+    };
+    return commands;
+}
+
+} // namespace cli
